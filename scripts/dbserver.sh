@@ -7,6 +7,10 @@
 #   dbserver.sh stop DATADIR           stop the server started there, by its PID
 #   dbserver.sh port DATADIR           print the port of DATADIR's server
 #   dbserver.sh sql DATADIR [ARGS...]  run the mariadb client as the administrator (socket)
+#   dbserver.sh tls DATADIR [NAME...]  make a private certificate authority (DATADIR/tls/ca.pem,
+#                                      what stations trust) and the server's certificate for the
+#                                      names and addresses given (default localhost 127.0.0.1);
+#                                      the server encrypts connections from its next start
 #
 # WARASAN_DB_LCTN sets lower_case_table_names for a new DATADIR (default 1; 0 keeps table
 # names as written, as some older library servers do).
@@ -39,6 +43,12 @@ running_pid() {
   echo "$pid"
 }
 
+# The certificate the server presents, when DATADIR has one (see "tls" below).
+tls_lines() {
+  [ -f "$dir/tls/server.pem" ] || return 0
+  printf 'ssl-ca=%s\nssl-cert=%s\nssl-key=%s\n' "$dir/tls/ca.pem" "$dir/tls/server.pem" "$dir/tls/server-key.pem"
+}
+
 write_cnf() {
   local port=$1
   # Tests and benchmarks may trade durability for speed; the demo's data keeps the default.
@@ -63,6 +73,7 @@ innodb_flush_log_at_trx_commit=$flush
 innodb_lock_wait_timeout=20
 max_connections=300
 log-error=$dir/mysqld.err
+$(tls_lines)
 [client]
 socket=$sock
 default-character-set=utf8mb4
@@ -114,12 +125,37 @@ stop)
 port)
   cat "$dir/port"
   ;;
+tls)
+  shift 2
+  names=("$@")
+  [ ${#names[@]} -gt 0 ] || names=(localhost 127.0.0.1)
+  san=""
+  for n in "${names[@]}"; do
+    if [[ "$n" =~ ^[0-9.]+$ || "$n" == *:* ]]; then san+="${san:+,}IP:$n"; else san+="${san:+,}DNS:$n"; fi
+  done
+  mkdir -p "$dir/tls"
+  (
+    cd "$dir/tls"
+    umask 077
+    if [ ! -f ca.pem ]; then
+      openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/O=Warasan/CN=Warasan private CA" \
+        -keyout ca-key.pem -out ca.pem 2>/dev/null
+    fi
+    openssl req -newkey rsa:2048 -nodes -subj "/O=Warasan/CN=${names[0]}" -keyout server-key.pem -out server.csr 2>/dev/null
+    printf 'subjectAltName=%s\nextendedKeyUsage=serverAuth\n' "$san" >server.ext
+    openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 825 \
+      -extfile server.ext -out server.pem 2>/dev/null
+    rm -f server.csr server.ext
+    chmod 644 ca.pem server.pem
+  )
+  echo "$dir/tls/ca.pem"
+  ;;
 sql)
   shift 2
   exec mariadb --defaults-file="$cnf" -uroot "$@"
   ;;
 *)
-  echo "usage: $0 start|stop|port|sql DATADIR [PORT|ARGS]" >&2
+  echo "usage: $0 start|stop|port|sql|tls DATADIR [PORT|ARGS|NAMES]" >&2
   exit 2
   ;;
 esac

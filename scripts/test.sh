@@ -31,6 +31,9 @@ trap cleanup EXIT
 # The server counts wrong passwords only from other machines: it listens on this machine's own
 # address too (where it has one), for the sign-in limit's test to come from there.
 outer=$(ip -4 -o addr show scope global 2>/dev/null | awk '{sub(/\/.*/, "", $4); print $4; exit}' || true)
+# The server encrypts connections with a certificate of the tests' own authority, made out to
+# the loopback only (a station reaching it by the outer address meets a name that does not match).
+tls_ca=$(bash scripts/dbserver.sh tls "$tmp/db" localhost 127.0.0.1)
 # The tests' data is thrown away afterwards: no need to flush every commit to disk.
 port=$(WARASAN_DB_BIND="127.0.0.1${outer:+,$outer}" WARASAN_DB_FLUSH=2 bash scripts/dbserver.sh start "$tmp/db")
 echo "test server: 127.0.0.1:$port (pid $(cat "$tmp/db/mysqld.pid"))"
@@ -41,6 +44,7 @@ export XDG_CONFIG_HOME="$tmp/config"
 export WARASAN_TEST_PORT="$port"
 export WARASAN_TEST_SOCKET="$tmp/db/mysqld.sock"
 export WARASAN_TEST_OUTER_HOST="$outer"
+export WARASAN_TEST_TLS_CA="$tls_ca"
 export QT_QPA_PLATFORM=offscreen
 
 if [ -n "$instead" ]; then

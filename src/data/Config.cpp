@@ -50,6 +50,18 @@ QList<ConnectionSettings::Node> ConnectionSettings::nodes() const {
     return out;
 }
 
+bool ConnectionSettings::isLocal(const Node& node) const {
+    const QString host = node.host.trimmed().toLower();
+    return !socket.isEmpty() || host.isEmpty() || host == QLatin1String("localhost") ||
+           host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1") || host == QLatin1String("[::1]");
+}
+
+ConnectionSettings::Tls ConnectionSettings::tlsFor(const Node& node) const {
+    if (tls != Tls::Auto)
+        return tls;
+    return isLocal(node) ? Tls::Off : Tls::Required;
+}
+
 QString ConnectionSettings::connectionString(int node) const {
     const QList<Node> all = nodes();
     const Node& n = all.at(qBound(0, node, int(all.size()) - 1));
@@ -65,12 +77,21 @@ QString ConnectionSettings::connectionString(int node) const {
         s += QStringLiteral("PWD=%1;").arg(quoted(password));
     // Field length, found rows, big packets, dynamic cursor, compressed protocol, no BIGINT.
     constexpr int options = 18475, compressed = 2048;
-    const QString host = n.host.trimmed().toLower();
-    const bool local = !socket.isEmpty() || host == QLatin1String("localhost") ||
-                       host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1") ||
-                       host == QLatin1String("[::1]");
-    const bool compress = compression == Compression::On || (compression == Compression::Auto && !local);
+    const bool compress = compression == Compression::On || (compression == Compression::Auto && !isLocal(n));
     s += QStringLiteral("OPTION=%1;").arg(compress ? options : options & ~compressed);
+    // The driver's FORCETLS alone encrypts only when the server offers it; SSLVERIFY refuses a
+    // server without encryption, one whose certificate no trusted authority signed, or one made
+    // out to another name. A CA given is checked in either case.
+    if (const Tls t = tlsFor(n); t != Tls::Off) {
+        s += QStringLiteral("FORCETLS=1;");
+        if (t == Tls::Required)
+            s += QStringLiteral("SSLVERIFY=1;");
+        if (!tlsCa.isEmpty())
+            s += QStringLiteral("SSLCA=%1;").arg(quoted(tlsCa));
+        if (!tlsCert.isEmpty())
+            s += QStringLiteral("SSLCERT=%1;SSLKEY=%2;")
+                     .arg(quoted(tlsCert), quoted(tlsKey.isEmpty() ? tlsCert : tlsKey));
+    }
     // Text travels as UTF-8 both ways; Thai in any other client character set is lost.
     s += QStringLiteral("CHARSET=utf8mb4;");
     return s;
@@ -99,6 +120,16 @@ InstallationConfig InstallationConfig::load() {
         c.db.compression = ConnectionSettings::Compression::On;
     else if (compress == QLatin1String("no"))
         c.db.compression = ConnectionSettings::Compression::Off;
+    const QString tls = setting(ini, "tls", "WARASAN_TLS").trimmed().toLower();
+    if (tls == QLatin1String("required"))
+        c.db.tls = ConnectionSettings::Tls::Required;
+    else if (tls == QLatin1String("preferred"))
+        c.db.tls = ConnectionSettings::Tls::Preferred;
+    else if (tls == QLatin1String("off"))
+        c.db.tls = ConnectionSettings::Tls::Off;
+    c.db.tlsCa = setting(ini, "ca", "WARASAN_TLS_CA").trimmed();
+    c.db.tlsCert = setting(ini, "cert", "WARASAN_TLS_CERT").trimmed();
+    c.db.tlsKey = setting(ini, "key", "WARASAN_TLS_KEY").trimmed();
     c.db.database = setting(ini, "name", "WARASAN_DATABASE", c.db.database);
     c.db.user = setting(ini, "user", "WARASAN_USER", c.db.user);
     c.db.hasPassword = qEnvironmentVariableIsSet("WARASAN_PASSWORD") || ini.contains(QStringLiteral("password"));
@@ -170,6 +201,44 @@ QStringList configurationProblems(bool* fatal) {
                                    "กรุณาตั้งรหัสผ่านใหม่ที่ไม่มีช่องว่างที่ต้นหรือท้าย");
     }
     return problems;
+}
+
+QString secureLinkProblem(int nativeCode, const QString& driverText, const QString& host,
+                          const ConnectionSettings& settings) {
+    // The client library's one number for every TLS failure; its text says which.
+    if (nativeCode != 2026)
+        return {};
+    const auto says = [&](std::initializer_list<const char*> pieces) {
+        for (const char* p : pieces)
+            if (driverText.contains(QLatin1String(p), Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    const QString authority = settings.tlsCa.isEmpty() ? QStringLiteral("ผู้ออกใบรับรองที่ระบบเชื่อถือ")
+                                                       : QStringLiteral("ผู้ออกใบรับรองในไฟล์ %1 (ca)").arg(settings.tlsCa);
+    // A file named but not readable: the client library says so in more than one way.
+    QStringList unreadable;
+    for (const QString& f : {settings.tlsCa, settings.tlsCert, settings.tlsKey})
+        if (!f.isEmpty() && !unreadable.contains(f) && !QFileInfo(f).isReadable())
+            unreadable << f;
+    if (!unreadable.isEmpty() ||
+        says({"No such file", "no certificate", "PEM", "no start line", "key values mismatch"}))
+        return QStringLiteral("อ่านไฟล์ใบรับรองไม่ได้หรือไฟล์ไม่ถูกต้อง: %1")
+            .arg(unreadable.isEmpty() ? settings.tlsCa + QLatin1Char(' ') + settings.tlsCert : unreadable.join(u", "))
+            .trimmed();
+    if (says({"server does not support", "not support SSL", "not support TLS"}))
+        return QStringLiteral("เครื่องแม่ข่าย %1 ไม่เปิดการเชื่อมต่อแบบเข้ารหัส (TLS) ให้ผู้ดูแลระบบเปิด TLS ที่เครื่องแม่ข่าย"
+                              " หรือตั้ง tls = off ในไฟล์ตั้งค่าเฉพาะเมื่อเครือข่ายนี้ปลอดภัย")
+            .arg(host);
+    if (says({"expired", "not yet valid"}))
+        return QStringLiteral("ใบรับรองของเครื่องแม่ข่าย %1 หมดอายุหรือยังไม่ถึงวันใช้งาน").arg(host);
+    if (says({"Validation of SSL server certificate", "hostname mismatch", "IP address mismatch", "does not match"}))
+        return QStringLiteral("ใบรับรองของเครื่องแม่ข่ายไม่ได้ออกให้ชื่อ %1 (ชื่อเครื่องไม่ตรงกับใบรับรอง)"
+                              " กรุณาเชื่อมต่อด้วยชื่อที่อยู่ในใบรับรอง")
+            .arg(host);
+    if (says({"self-signed", "self signed", "local issuer", "verify failed", "unable to verify", "unknown ca"}))
+        return QStringLiteral("ใบรับรองของเครื่องแม่ข่าย %1 ไม่ได้ลงนามโดย%2 จึงเชื่อถือไม่ได้").arg(host, authority);
+    return QStringLiteral("การเชื่อมต่อแบบเข้ารหัสกับเครื่องแม่ข่าย %1 ไม่สำเร็จ").arg(host);
 }
 
 namespace {

@@ -24,6 +24,13 @@ struct ConnectionSettings {
     // network; on this machine's loopback or socket inflating every packet only costs time (it
     // doubled the desk panel's read of 30,000 rows), so "auto" leaves it off there.
     enum class Compression { Auto, On, Off } compression = Compression::Auto;
+    // Encryption of the link (TLS): "required" encrypts and checks the server's certificate
+    // against `tlsCa` (the system's trusted authorities when empty) and its name against the
+    // host; "preferred" encrypts when the server offers it (the certificate checked against
+    // `tlsCa` when one is given, the name not); "off" sends everything in clear. "auto" is
+    // required for a server across the network and off on this machine's loopback or socket.
+    enum class Tls { Auto, Required, Preferred, Off } tls = Tls::Auto;
+    QString tlsCa, tlsCert, tlsKey; // PEM files; a client certificate only where the server asks
 
     // `server` may list the nodes of a cluster: "db1:3306,db2:3306" (an entry without a port
     // takes `port`). One entry per node, in the order stations try them.
@@ -32,6 +39,9 @@ struct ConnectionSettings {
         int port;
     };
     QList<Node> nodes() const;
+    // The server is on this machine (loopback address or socket): nothing travels a network.
+    bool isLocal(const Node& node) const;
+    Tls tlsFor(const Node& node) const;
 
     // The ODBC driver connection string for one node. Holds the password: never log or show it.
     QString connectionString(int node = 0) const;
@@ -44,6 +54,8 @@ struct ConnectionSettings {
 //
 //   [database] server port socket driver password name user   WARASAN_SERVER, WARASAN_PORT, ...
 //              compress (auto | yes | no)                      WARASAN_COMPRESS
+//              tls (auto | required | preferred | off) ca      WARASAN_TLS, WARASAN_TLS_CA
+//              cert key (a client certificate)                 WARASAN_TLS_CERT, WARASAN_TLS_KEY
 //   [reports]  root staging_dir                                WARASAN_REPORT_ROOT, WARASAN_STAGING_DIR
 //   [display]  era (common | buddhist)                         WARASAN_ERA
 //   [web]      listen port user password                       WARASAN_WEB_LISTEN, WARASAN_WEB_PORT, ...
@@ -87,6 +99,12 @@ QStringList configurationProblems(bool* fatal);
 // The configuration this program runs with: loaded at start-up, replaced by tests.
 const InstallationConfig& installation();
 void setInstallation(const InstallationConfig& config);
+
+// Why an encrypted connection was refused, in Thai, from the driver's error: the server's
+// certificate not trusted or not made out to `host`, no encryption offered, a certificate file
+// unreadable, or the server taking only encrypted connections. Empty: not about encryption.
+QString secureLinkProblem(int nativeCode, const QString& driverText, const QString& host,
+                          const ConnectionSettings& settings);
 
 // Appends a path to the report server's root with exactly one "/" between them.
 QString joinUrl(const QString& root, const QString& path);

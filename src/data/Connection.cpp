@@ -138,6 +138,10 @@ void Connection::connectTo(int node) {
         const QString where = settings_.nodes().size() > 1
                                   ? QStringLiteral("%1:%2/%3").arg(n.host).arg(n.port).arg(settings_.database)
                                   : settings_.target();
+        const QString secure = secureLinkProblem(d.native, d.text, n.host, settings_);
+        if (!secure.isEmpty())
+            throw DbError(d.native, d.state,
+                          QStringLiteral("เชื่อมต่อฐานข้อมูลที่ %1 อย่างปลอดภัยไม่ได้: %2\n(%3)").arg(where, secure, d.text));
         throw DbError(d.native, d.state, QStringLiteral("เชื่อมต่อฐานข้อมูลที่ %1 ไม่ได้: %2").arg(where, d.text));
     }
     dbc_ = dbc;

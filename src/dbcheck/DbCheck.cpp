@@ -101,6 +101,7 @@ private:
     bool missingTriggers(const QString& table, const QString& why, const char* kind);
     void history();
     void staffRoles();
+    void secureLinks();
 };
 
 void Analyser::readTables() {
@@ -154,6 +155,7 @@ Analysis Analyser::run() {
                             "_alert");
     history();
     staffRoles();
+    secureLinks();
     cluster();
     line(a_.toDo == 0 ? QStringLiteral("nothing needs doing")
                       : QStringLiteral("%1 thing(s) need doing; `warasan-dbcheck --migrate --backup FILE` does those "
@@ -655,6 +657,37 @@ void Analyser::staffRoles() {
         toDo(QStringLiteral("role %1 may %2 on %3, beyond its task; taken back").arg(p.at(0), p.at(1), p.at(2)));
         step(QStringLiteral("REVOKE %1 ON %2 FROM %3")
                  .arg(p.at(1), p.at(2) == QLatin1String("*") ? p.at(2) : quoted(p.at(2)), p.at(0)));
+    }
+}
+
+// Who can read the records on their way: whether the server encrypts, whether it refuses links
+// in clear, and which staff accounts it refuses them for.
+void Analyser::secureLinks() {
+    const Result r = c_.query(
+        QStringLiteral("SELECT @@GLOBAL.have_ssl, @@GLOBAL.require_secure_transport, (SELECT VARIABLE_VALUE FROM "
+                       "information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'SSL_VERSION')"));
+    const bool offered = r.text(0, 0) == QLatin1String("YES");
+    const QString mine = r.text(0, 2);
+    line(offered ? QStringLiteral("encrypted connections: offered by the server; this check's link is %1")
+                       .arg(mine.isEmpty() ? QStringLiteral("in clear") : QStringLiteral("encrypted (%1)").arg(mine))
+                 : QStringLiteral("encrypted connections: not offered (have_ssl = %1); stations across the network "
+                                  "(tls = required, the default) cannot connect: give the server ssl-cert, ssl-key "
+                                  "and ssl-ca")
+                       .arg(r.text(0, 0)));
+    line(
+        r.value(0, 1).toLongLong() == 1
+            ? QStringLiteral("secure transport: required by the server for every connection across the network")
+            : QStringLiteral("secure transport: not required by the server (require_secure_transport = OFF); a station "
+                             "set to tls = off is served in clear"));
+    try {
+        const Result staff = c_.query(QStringLiteral(
+            "SELECT COUNT(DISTINCT m.User, m.Host), COUNT(DISTINCT CASE WHEN JSON_VALUE(p.Priv, '$.ssl_type') > 0 "
+            "THEN CONCAT(m.User, '@', m.Host) END) FROM mysql.roles_mapping m JOIN mysql.global_priv p ON p.User = "
+            "m.User AND p.Host = m.Host WHERE m.Role LIKE 'warasan\\_%'"));
+        line(QStringLiteral("staff accounts requiring an encrypted link (REQUIRE SSL): %1 of %2")
+                 .arg(staff.text(0, 1), staff.text(0, 0)));
+    } catch (const DbError&) {
+        line(QStringLiteral("staff accounts requiring an encrypted link: this account cannot read them"));
     }
 }
 

@@ -211,6 +211,7 @@ private slots:
         data::ConnectionSettings away = as(name);
         away.server = outer;
         away.socket.clear();
+        away.tls = data::ConnectionSettings::Tls::Off; // the server's certificate names the loopback only
         away.password = u"wrong"_s;
         for (int i = 0; i < data::signInAttempts; ++i)
             QCOMPARE(failure([&] { data::Connection(away).open(); }).left(6), u"[1045]"_s);
@@ -464,11 +465,15 @@ private slots:
         QVERIFY2(dbcheck({u"--migrate"_s, u"--user"_s, u"root"_s, u"--backup"_s, dir.filePath(u"b.sql"_s)}, &report) ==
                      0,
                  report.right(600).constData());
-        // Every trigger now the schema's: nothing left to do.
+        // Every trigger now the schema's: nothing left to do. One member must come encrypted.
+        exec(u"ALTER USER '%1'@'%' REQUIRE SSL"_s.arg(person(Role::Supervision)));
         QCOMPARE(dbcheck({u"--user"_s, u"root"_s}, &report), 0);
-        QVERIFY2(report.contains("nothing needs doing") &&
-                     report.contains("sign-in limit: an account is blocked after 5 wrong passwords"),
-                 report.constData());
+        exec(u"ALTER USER '%1'@'%' REQUIRE NONE"_s.arg(person(Role::Supervision)));
+        for (const char* said :
+             {"nothing needs doing", "sign-in limit: an account is blocked after 5 wrong passwords",
+              "encrypted connections: offered by the server; this check's link is in clear",
+              "secure transport: not required by the server", "requiring an encrypted link (REQUIRE SSL): 1 of "})
+            QVERIFY2(report.contains(said), report.constData());
         QCOMPARE(dbcheck({u"--user"_s, u"root"_s, u"--staff-lock"_s, person(Role::CheckIn)}, &report), 0);
         const QList<QByteArray> listed = report.trimmed().split('\n');
         QCOMPARE(listed.first(), "account\troles\tstate");

@@ -5,6 +5,7 @@
 #include "data/LookUp.h"
 #include "support/CutProxy.h"
 #include "support/DatabaseTest.h"
+#include "support/Tables.h"
 
 class tst_connection : public testsupport::DatabaseTest {
     Q_OBJECT
@@ -94,6 +95,77 @@ private slots:
             int seen = 0;
             data::lookUpEach(viaProxy, u"SELECT id FROM probe"_s, {}, [&](const data::Cells&) { ++seen; });
             QCOMPARE(seen, rows);
+        }
+    }
+
+    // Encrypted links to a server with the library's own certificate authority (its certificate
+    // names localhost and 127.0.0.1, not this machine's outer address): what each setting gets,
+    // and why a refused link was refused.
+    void encryptedLinks_data() {
+        textTable({"host", "tls", "ca", "gets"},
+                  {"required~loopback~required~library~TLSv1", "localDefault~loopback~auto~~plain",
+                   "preferredNoCa~loopback~preferred~~TLSv1", "off~loopback~off~library~plain",
+                   "untrusted~loopback~required~system~[2026] ไม่ได้ลงนามโดยผู้ออกใบรับรองในไฟล์",
+                   "noCaFile~loopback~required~missing~[2026] อ่านไฟล์ใบรับรองไม่ได้",
+                   "remoteDefault~outer~auto~library~[2026] ไม่ได้ออกให้ชื่อ",
+                   "preferredNoName~outer~preferred~library~TLSv1"});
+    }
+    void encryptedLinks() {
+        const auto [host, tls, ca, gets] = fetch<4>();
+        const QString outer = qEnvironmentVariable("WARASAN_TEST_OUTER_HOST"),
+                      library = qEnvironmentVariable("WARASAN_TEST_TLS_CA");
+        QVERIFY2(!library.isEmpty(), "the test server was started without its certificates");
+        if (host == "outer"_L1 && outer.isEmpty())
+            QSKIP("this machine has no address but the loopback");
+        data::ConnectionSettings s = db->settings();
+        s.server = host == "outer"_L1 ? outer : u"127.0.0.1"_s;
+        s.socket.clear();
+        if (host == "outer"_L1) { // the tests' own accounts sign in from the loopback only
+            exec(u"CREATE USER IF NOT EXISTS 'link_probe'@'%' IDENTIFIED BY 'Probe-7xQ'"_s);
+            exec(u"GRANT SELECT ON `%1`.* TO 'link_probe'@'%'"_s.arg(s.database));
+            s.user = u"link_probe"_s;
+            s.password = u"Probe-7xQ"_s;
+            s.hasPassword = true;
+        }
+        using T = data::ConnectionSettings::Tls;
+        s.tls = tls == "required"_L1    ? T::Required
+                : tls == "preferred"_L1 ? T::Preferred
+                : tls == "off"_L1       ? T::Off
+                                        : T::Auto;
+        s.tlsCa = ca == "library"_L1   ? library
+                  : ca == "system"_L1  ? u"/etc/ssl/certs/ca-certificates.crt"_s
+                  : ca == "missing"_L1 ? library + u".gone"_s
+                                       : QString();
+        const QString got = failure([&] {
+            data::Connection link(s);
+            const QString version =
+                link.query(
+                        u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'SSL_VERSION'"_s)
+                    .text(0, 0);
+            throw data::DbError(0, {}, version.isEmpty() ? u"plain"_s : version);
+        });
+        // "[2026] why" for a refusal (the server's number, the reason in Thai); else what the link is.
+        const QString expected = gets.startsWith(u'[') ? gets.section(u' ', 0, 0) : u"[0] "_s + gets;
+        QVERIFY2(got.startsWith(expected) && got.contains(gets.section(u' ', -1)), qPrintable(got));
+    }
+
+    // Someone listening between a station and the server: with the link encrypted a title's
+    // name never crosses the network readable, sent or read back; in clear it does.
+    void encryptedLinkHidesTheRecords() {
+        const QByteArray name = u"วารสารลับเฉพาะ Secret Serial"_s.toUtf8();
+        for (const bool encrypted : {true, false}) {
+            CutProxy proxy(testPort());
+            data::ConnectionSettings s = db->settings();
+            s.server = u"127.0.0.1"_s;
+            s.socket.clear();
+            s.tls = encrypted ? data::ConnectionSettings::Tls::Required : data::ConnectionSettings::Tls::Off;
+            s.tlsCa = qEnvironmentVariable("WARASAN_TEST_TLS_CA");
+            const auto link = proxy.connect(s);
+            link->exec(u"INSERT INTO probe (id, t) VALUES (?, ?)"_s, {encrypted ? 1 : 2, QString::fromUtf8(name)});
+            QCOMPARE(link->query(u"SELECT t FROM probe WHERE id = ?"_s, {encrypted ? 1 : 2}).text(0, 0),
+                     QString::fromUtf8(name));
+            QCOMPARE(proxy.heard().contains(name), !encrypted);
+            QVERIFY(proxy.heard().size() > 1000);
         }
     }
 

@@ -59,7 +59,7 @@ private slots:
 
     void connectionString() {
         const QString head = u"DRIVER={MySQL ODBC 3.51 Driver};SERVER=db.library;"_s;
-        const QString tail = u"OPTION=18475;CHARSET=utf8mb4;"_s;
+        const QString tail = u"OPTION=18475;FORCETLS=1;SSLVERIFY=1;CHARSET=utf8mb4;"_s;
         data::ConnectionSettings s;
         s.server = u"db.library"_s;
         QCOMPARE(s.connectionString(), head + "DATABASE=magazine;UID=varnok;" + tail);
@@ -67,26 +67,65 @@ private slots:
         s.socket = u"/run/m.sock"_s;
         s.hasPassword = true;
         QCOMPARE(s.connectionString(), head + "PORT=3307;SOCKET=/run/m.sock;DATABASE=magazine;UID=varnok;PWD=;" +
-                                           QString(tail).replace(u"18475"_s, u"16427"_s));
+                                           u"OPTION=16427;CHARSET=utf8mb4;"_s);
         s.password = u"a;UID=root}"_s; // cannot break out of its piece
         QVERIFY(s.connectionString().contains(u"PWD={a;UID=root}}};"_s));
         QVERIFY(!s.target().contains(s.password)); // what messages may show never carries it
-        // The compressed protocol across the network only, unless the configuration says otherwise.
+        // The compressed protocol and encryption across the network only, unless the
+        // configuration says otherwise; a certificate authority checked whenever one is given.
         using C = data::ConnectionSettings::Compression;
+        using T = data::ConnectionSettings::Tls;
         const struct {
             const char* server;
             C compression;
-            int option;
-        } compression[] = {{"db.library", C::Auto, 18475}, {"127.0.1.1", C::Auto, 16427},
-                           {"LocalHost", C::Auto, 16427},  {"::1", C::Auto, 16427},
-                           {"127.0.0.1", C::On, 18475},    {"10.0.0.127", C::Auto, 18475},
-                           {"db.library", C::Off, 16427}};
-        for (const auto& row : compression) {
+            T tls;
+            const char* ca;
+            const char* link; // what follows CHARSET's predecessor
+        } links[] = {
+            {"db.library", C::Auto, T::Auto, "", "OPTION=18475;FORCETLS=1;SSLVERIFY=1;"},
+            {"127.0.1.1", C::Auto, T::Auto, "/etc/ca.pem", "OPTION=16427;CHARSET"},
+            {"LocalHost", C::Auto, T::Auto, "", "OPTION=16427;CHARSET"},
+            {"::1", C::Auto, T::Auto, "", "OPTION=16427;CHARSET"},
+            {"127.0.0.1", C::On, T::Required, "/etc/ca.pem", "OPTION=18475;FORCETLS=1;SSLVERIFY=1;SSLCA=/etc/ca.pem;"},
+            {"10.0.0.127", C::Auto, T::Preferred, "/a b/c;a.pem", "OPTION=18475;FORCETLS=1;SSLCA={/a b/c;a.pem};"},
+            {"db.library", C::Off, T::Off, "/etc/ca.pem", "OPTION=16427;CHARSET"},
+        };
+        for (const auto& row : links) {
             data::ConnectionSettings t;
             t.server = QString::fromLatin1(row.server);
             t.compression = row.compression;
-            QVERIFY2(t.connectionString().contains(u"OPTION=%1;"_s.arg(row.option)), row.server);
+            t.tls = row.tls;
+            t.tlsCa = QString::fromLatin1(row.ca);
+            QVERIFY2(t.connectionString().contains(QLatin1String(row.link)), qPrintable(t.connectionString()));
         }
+        // A client certificate travels with its key (the same file when no key is named).
+        s.tls = T::Required;
+        s.tlsCert = u"/k/me.pem"_s;
+        QVERIFY(s.connectionString().contains(u"SSLVERIFY=1;SSLCERT=/k/me.pem;SSLKEY=/k/me.pem;"_s));
+    }
+
+    // Why an encrypted link was refused, from the client library's texts (number 2026).
+    void secureLinkProblem_data() {
+        textTable(
+            {"native", "text", "ca", "says"},
+            {"untrusted~2026~TLS/SSL error: self-signed certificate in certificate chain~/etc/passwd~"
+             "ไม่ได้ลงนามโดยผู้ออกใบรับรองในไฟล์ /etc/passwd",
+             "systemTrust~2026~TLS/SSL error: unable to get local issuer certificate~~ผู้ออกใบรับรองที่ระบบเชื่อถือ",
+             "name~2026~TLS/SSL error: Validation of SSL server certificate failed~/etc/passwd~ไม่ได้ออกให้ชื่อ db1",
+             "unreadable~2026~TLS/SSL error: certificate verify failed~/x/ca.pem~อ่านไฟล์ใบรับรองไม่ได้",
+             "noTls~2026~TLS/SSL error: SSL is required, but the server does not support it~~ไม่เปิดการเชื่อมต่อแบบเข้ารหัส",
+             "file~2026~TLS/SSL error: No such file or directory (2)~/x/ca.pem~อ่านไฟล์ใบรับรองไม่ได้หรือไฟล์ไม่ถูกต้อง: "
+             "/x/ca.pem",
+             "expired~2026~TLS/SSL error: certificate has expired~~หมดอายุ",
+             "other~2026~TLS/SSL error: something new~~การเชื่อมต่อแบบเข้ารหัสกับเครื่องแม่ข่าย db1 ไม่สำเร็จ",
+             "notTls~1045~Access denied for user 'varnok'~~"});
+    }
+    void secureLinkProblem() {
+        const auto [native, text, ca, says] = fetch<4>();
+        data::ConnectionSettings s;
+        s.tlsCa = ca;
+        const QString problem = data::secureLinkProblem(native.toInt(), text, u"db1"_s, s);
+        QVERIFY2(says.isEmpty() ? problem.isEmpty() : problem.contains(says), qPrintable(problem));
     }
 
     // The configuration file's settings, commas and all.
@@ -95,15 +134,18 @@ private slots:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
         QFile f(dir.filePath(u"warasan/warasan.ini"_s));
         QVERIFY(QDir(dir.path()).mkpath(u"warasan"_s) && f.open(QIODevice::WriteOnly) &&
-                f.write("[database]\nserver=db1:3306,db2\npassword=s3cret\nname=serials\ncompress=No\n[reports]\nroot="
+                f.write("[database]\nserver=db1:3306,db2\npassword=s3cret\nname=serials\ncompress=No\ntls="
+                        "Preferred\nca=/e/ca.pem\n"
+                        "[reports]\nroot="
                         "http://web/"
                         "\n[display]\nera=Buddhist\n") > 0);
         f.close();
         const auto c = data::InstallationConfig::load();
         QCOMPARE(QStringList({c.db.server, c.db.password, c.db.database, c.reportRoot, QString::number(c.buddhistEra),
-                              QString::number(int(c.db.compression))})
+                              QString::number(int(c.db.compression)), QString::number(int(c.db.tls)), c.db.tlsCa,
+                              QString::number(int(c.webDb.tls))})
                      .join(u'|'),
-                 u"db1:3306,db2|s3cret|serials|http://web/|1|2"_s);
+                 u"db1:3306,db2|s3cret|serials|http://web/|1|2|2|/e/ca.pem|2"_s);
     }
 
     // Summary holdings: "title code~issues a volume~issues~statement"; an issue is

@@ -129,6 +129,10 @@ void CutProxy::run() {
                 close(i);
                 break;
             }
+            {
+                std::lock_guard lock(heardLock_);
+                heard_.append(buf, n);
+            }
             if (!sendAll(upstream ? link.server : link.client, buf, size_t(n))) {
                 close(i);
                 break;

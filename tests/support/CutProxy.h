@@ -2,6 +2,8 @@
 
 #include "data/Connection.h"
 
+#include <QByteArray>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -32,6 +34,11 @@ public:
     }
     void cutAtNextCommit(Cut how) { cut_ = how; }
     void dropAll() { dropRequested_ = true; }
+    // Every byte relayed so far, both ways: what anyone listening on the network would see.
+    QByteArray heard() const {
+        std::lock_guard lock(heardLock_);
+        return heard_;
+    }
     // How many links were cut so far.
     int cuts() const { return cuts_; }
 
@@ -50,6 +57,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> cuts_{0};
     std::vector<Link> links_;
+    mutable std::mutex heardLock_;
+    QByteArray heard_;
     std::thread thread_;
 
     void run();
